@@ -10,22 +10,49 @@ namespace plu {
 
 namespace {
 
-// One conversion through glibc's iconv; nullopt when the converter is missing
-// or the input does not convert completely.
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string in(input);
-    std::string out(input.size() * 2 + 8, '\0');
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
+// One direction of glibc's iconv. Opening a converter costs far more than
+// converting a font name, and a stream names a font for every cell it
+// styles, so each thread keeps one converter per direction for its life.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Usable()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // nullopt when the converter is missing or the input does not convert
+    // completely.
+    std::optional<std::string> operator()(std::string_view input) {
+        if (!Usable()) return std::nullopt;
+        // A failed conversion may leave state behind: start from the initial one.
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string in(input);
+        std::string out(input.size() * 2 + 8, '\0');
+        char* inPtr = in.data();
+        size_t inLeft = in.size();
+        char* outPtr = out.data();
+        size_t outLeft = out.size();
+        const size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (rc == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
+        out.resize(out.size() - outLeft);
+        return out;
+    }
+
+  private:
+    bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
+
+std::optional<std::string> GbkToUtf16(std::string_view input) {
+    thread_local Converter convert("UTF-16LE", "GBK");
+    return convert(input);
+}
+
+std::optional<std::string> Utf16ToGbk(std::string_view input) {
+    thread_local Converter convert("GBK", "UTF-16LE");
+    return convert(input);
 }
 
 bool IsChineseText(char16_t c) {
@@ -50,7 +77,7 @@ std::string CutGbk(const std::string& bytes) {
 }
 
 std::optional<WideString> DecodeGbk(std::string_view bytes) {
-    std::optional<std::string> utf16 = Convert("UTF-16LE", "GBK", bytes);
+    std::optional<std::string> utf16 = GbkToUtf16(bytes);
     if (!utf16) return std::nullopt;
     WideString text;
     text.reserve(utf16->size() / 2);
@@ -84,7 +111,7 @@ std::string EncodeFontName(WideStringView name) {
             utf16.push_back(static_cast<char>(c & 0xFF));
             utf16.push_back(static_cast<char>(c >> 8));
         }
-        if (std::optional<std::string> gbk = Convert("GBK", "UTF-16LE", utf16)) return CutGbk(*gbk);
+        if (std::optional<std::string> gbk = Utf16ToGbk(utf16)) return CutGbk(*gbk);
     }
     std::string bytes = WideToAnsi(name);
     if (bytes.size() > kMaxFontNameBytes) bytes.resize(kMaxFontNameBytes);

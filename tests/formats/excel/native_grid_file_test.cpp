@@ -462,6 +462,9 @@ TEST(NativeFontNames, ChineseNamesTravelInGbkOthersInWindows1252) {
     EXPECT_EQ(DecodeFontName("\xCB\xCE\xCC\xE5"), u"宋体");
     EXPECT_EQ(EncodeFontName(u"Café"), "Caf\xE9");
     EXPECT_EQ(DecodeFontName("Caf\xE9"), u"Café");
+    // The converters are kept between names: a failed conversion (the lone
+    // lead byte above) leaves nothing behind for the next name.
+    EXPECT_EQ(DecodeFontName("\xCB\xCE\xCC\xE5"), u"宋体");
     EXPECT_EQ(EncodeFontName(u"Шрифт"), "?????");  // neither page: "?" as the code page does
     EXPECT_EQ(EncodeFontName(u"A name longer than thirty-one characters").size(), 31u);
     // 16 Chinese characters are 32 GBK bytes: the last one does not fit whole.
