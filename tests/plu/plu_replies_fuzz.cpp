@@ -66,26 +66,34 @@ class Window : public IPluHost, public ILinkHost {
     // moves the values across when the state changes, as a layout of the
     // sheet in place would keep them. Inputs spend their time on the replies.
     void NewFile() override {
-        if (TKtCustomGrid* g = Grid())
-            ForEachValueCell([&](int col, int row) {
-                if (!ShownText(*g, col, row).empty()) SetCellText(*g, col, row, u"");
+        if (TKtCustomGrid* g = Grid()) {
+            ValueCells held;
+            MarkValues(*g, held);
+            ForEachValueCell([&, i = 0](int col, int row) mutable {
+                if (held[static_cast<std::size_t>(i++)]) SetCellText(*g, col, row, u"");
             });
+        }
         LayoutSheet(true);
     }
     void LayoutSheet(bool reset) override {
         const LinkState& s = engine.State();
         const int key = s.Preset55 | s.UnitKg << 1 | s.UnitLb << 2 | s.UnitOz << 3;
         if (laidOutFor_ == key) return;
-        TKtCustomGrid* from = Grid();
+        const int left = laidOutFor_;
+        TKtCustomGrid* from = left >= 0 ? Grid() : nullptr;
+        // Only the active sheet changes: the value cells of the one left
+        // behind are read now and stay as read until it is active again.
+        if (from) MarkValues(*from, heldOn_[left]);
         if (sheetFor_[key] < 0) {
             sheetFor_[key] = control.AddSheet();
             control.ActivateSheet(sheetFor_[key]);
             plu::LayoutSheet(control, s, *this, reset);
+            MarkValues(*Grid(), heldOn_[key]);
         } else {
             control.ActivateSheet(sheetFor_[key]);
         }
         laidOutFor_ = key;
-        if (from) CarryValues(*from, *Grid());
+        if (from) CarryValues(*from, *Grid(), heldOn_[left] | heldOn_[key]);
     }
     TKtCustomGrid* Grid() override { return control.ActiveSheet(); }
     void SetTransferMenusEnabled(bool) override {}
@@ -102,12 +110,11 @@ class Window : public IPluHost, public ILinkHost {
     }
     // What the layout does to the values: a decimal comma in a price or a
     // tare becomes a point. Inputs switch states often and most cells are
-    // empty on both sheets: only cells that hold a value on either sheet are
-    // read (asking a cell for its shown text formats it).
-    static void CarryValues(const TKtCustomGrid& from, TKtCustomGrid& to) {
-        std::bitset<kValueCells> held;
-        MarkValues(from, held);
-        MarkValues(to, held);
+    // empty on both sheets: only the cells held on either sheet are read
+    // (asking a cell for its shown text formats it).
+    static constexpr int kValueCells = 2 + (kLastRow - kFirstPluRow + 1) * (kColItemCode - kColName + 1);
+    using ValueCells = std::bitset<kValueCells>;  // in ForEachValueCell's order
+    static void CarryValues(const TKtCustomGrid& from, TKtCustomGrid& to, const ValueCells& held) {
         ForEachValueCell([&, i = 0](int col, int row) mutable {
             if (!held[static_cast<std::size_t>(i++)]) return;
             WideString text = ShownText(from, col, row);
@@ -115,9 +122,9 @@ class Window : public IPluHost, public ILinkHost {
             if (text != ShownText(to, col, row)) SetCellText(to, col, row, text);
         });
     }
-    // The value cells in ForEachValueCell's order.
-    static constexpr int kValueCells = 2 + (kLastRow - kFirstPluRow + 1) * (kColItemCode - kColName + 1);
-    static void MarkValues(const TKtCustomGrid& grid, std::bitset<kValueCells>& held) {
+    // The value cells of grid that hold a value.
+    static void MarkValues(const TKtCustomGrid& grid, ValueCells& held) {
+        held.reset();
         const auto mark = [&](int row, int firstCol, int lastCol, int first) {
             const TKwGridRow* list = grid.Cells().Get(row);
             if (!list) return;
@@ -136,6 +143,7 @@ class Window : public IPluHost, public ILinkHost {
 
     int laidOutFor_ = -1;
     std::array<int, 16> sheetFor_;  // the control's sheet index per state, -1 for none
+    std::array<ValueCells, 16> heldOn_;  // per state: its sheet's value cells when last left
     FixedTextMeasurer measurer;
     TVexaSheetControl control;
     NullPort port;
