@@ -403,11 +403,10 @@ int64_t TSizes::SumRange(int a, int b) const {
     const int hi = a < b ? b : a;
     int64_t sum = static_cast<int64_t>(hi) - lo;
     sum *= defaultSize_;
-    if (hi > 0 && HighBound() >= lo)
-        ForAllInRange(lo < 0 ? 0 : lo, hi - 1, [&](int, Item item) {
-            sum += static_cast<int32_t>(item);
-            return 0;
-        });
+    ForSlotRuns(lo, hi - 1, [&](const Item* slots, int n) {
+        for (int k = 0; k < n; ++k)
+            sum += static_cast<int32_t>(slots[k]);
+    });
     return b < a ? -sum : sum;
 }
 

@@ -23,6 +23,7 @@
 // wide strings (TStringSList) and sizes relative to a default (TSizes).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -94,6 +95,22 @@ class TKtSparseList {
             i = NextUsed(i + 1);
         }
         return 0;
+    }
+    // Calls slots(first, n) for each run of slots from ... to (inclusive)
+    // that lies in an allocated section, in ascending index; every slot
+    // outside those runs is nil. Sums over long ranges read the sections
+    // directly instead of looking each index up.
+    template <typename F>
+    void ForSlotRuns(int from, int to, F&& slots) const {
+        if (from < 0) from = 0;
+        if (to > highBound_) to = highBound_;
+        while (from <= to) {
+            const int d = from >> shift_;
+            if (d >= directoryCount_) return;
+            const int last = std::min(to, ((d + 1) << shift_) - 1);
+            if (const Item* section = directory_[d]) slots(section + (from & mask_), last - from + 1);
+            from = last + 1;
+        }
     }
 
     // Removes the slot at index; later items move down by one. The item is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -371,6 +372,19 @@ TEST(Sizes, SumRangeAndIndexAtOffset) {
     EXPECT_EQ(sizes.SumRange(5, 0), -60);
     EXPECT_EQ(sizes.SumRange(4, 4), 0);
     EXPECT_EQ(sizes.SumRange(0, 1000000), 10LL * 1000000 + 20 - 10);
+
+    // Ranges that start and end inside, across and between sections (16
+    // slots each; sections 3 to 5 are never allocated) sum as index by index.
+    TSizes spread(7);
+    for (int i : {3, 15, 16, 17, 40, 100})
+        spread.SetSize(i, i);
+    for (int a = 0; a <= 110; ++a)
+        for (int b = 0; b <= 110; ++b) {
+            int64_t walked = 0;
+            for (int i = std::min(a, b); i < std::max(a, b); ++i)
+                walked += spread.Get(i);
+            ASSERT_EQ(spread.SumRange(a, b), b < a ? -walked : walked) << a << ".." << b;
+        }
 
     // Starts: 0:0, 1:10, 2:20, 3:50 (hidden), 4:50, 5:60 ...
     int32_t offset = 35;
