@@ -209,17 +209,26 @@ void TKtCell::SetText(WideStringView text) {
     ApplyText(text, true);
 }
 
+void TKtCell::SetDataText(WideStringView text) {
+    if (!CanModify()) return;
+    ApplyTextAs(text, true, false);
+}
+
 void TKtCell::SetTextIfEditable(WideStringView text) {
     if (CanEdit()) ApplyText(text, false);
 }
 
 void TKtCell::ApplyText(WideStringView text, bool fromCode) {
+    ApplyTextAs(text, fromCode, true);
+}
+
+void TKtCell::ApplyTextAs(WideStringView text, bool fromCode, bool formulas) {
     TKtCustomGrid& grid = Grid();
     const TPoint pt = Pos();
     WideString value(text);
     if (!grid.IsUpdating() && !grid.RaiseCellTextChanging(pt, value)) return;
     if (!grid.IsLoading() && !grid.IsUpdating()) grid.RaiseSetCellText(pt, fromCode, value);
-    if (grid.HasOptionEx(TGridOptionEx::goxSupportFormula) && value.size() > 1 &&
+    if (formulas && grid.HasOptionEx(TGridOptionEx::goxSupportFormula) && value.size() > 1 &&
         value[0] == u'=') {
         SetFormula(WideStringView(value).substr(1));
     } else {

@@ -184,6 +184,10 @@ class TKtCell : public TKtValue {
     // The public set-text operation: refused by CanModify; otherwise the text
     // is applied as assigned from code.
     void SetText(WideStringView text);
+    // The same for text that is data, not input (a name read from a device):
+    // a leading "=" stays part of the text instead of starting a formula, so
+    // the cell shows what was read and a text that is no formula cannot fail.
+    void SetDataText(WideStringView text);
     // The text-out path (display text by default).
     virtual WideString GetText(bool display = true) const;
     // The display text and the colour its number format gives it (a "[Red]"
@@ -347,6 +351,8 @@ class TKtCell : public TKtValue {
     friend class TKtCustomGrid;
     friend class TKwGridRow;
     void SetCol(int col) { packedInt_ = col; }
+    // ApplyText with formulas off or on for this one text.
+    void ApplyTextAs(WideStringView text, bool fromCode, bool formulas);
     // color (when given) receives the number format's section colour.
     WideString NumberText(double value, bool display, bool isInteger, TColor* color) const;
     WideString TextOut(bool display, TColor* color) const;

@@ -30,9 +30,10 @@ bool PluDownload::CheckTextCell(TKtCustomGrid& grid, int col, int row) {
     const bool ok = IsScaleText(ToScaleText(shown));
     const WideString upper = UpperCase(shown);
     if (upper != shown) {
-        // A formula keeps its source; only typed text is rewritten.
+        // A formula keeps its source; text is rewritten as text, even one
+        // starting with "=".
         TKtCell& cell = grid.GetCell(col, row);
-        if (cell.Kind() != TKtValueKind::vkFormula) cell.SetText(upper);
+        if (cell.Kind() != TKtValueKind::vkFormula) cell.SetDataText(upper);
     }
     return ok;
 }

@@ -33,7 +33,8 @@ PluRowTexts ShownRowTexts(const TKtCustomGrid& grid, int row) {
 }
 
 void SetCellText(TKtCustomGrid& grid, int col, int row, WideStringView text) {
-    grid.GetCell(col, row).SetText(text);
+    // The sheet holds no formulas: a name the scale keeps as "=..." is a name.
+    grid.GetCell(col, row).SetDataText(text);
 }
 
 }  // namespace plu

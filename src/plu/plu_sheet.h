@@ -51,8 +51,9 @@ PluRowTexts ShownRowTexts(const TKtCustomGrid& grid, int row);
 // True when the scale can show every character of what the cell shows.
 bool IsScaleTextCell(const TKtCustomGrid& grid, int col, int row);
 
-// Sets a cell's text through the cell's public setter (which the grid's
-// modify query may refuse).
+// Sets a cell's text through the cell's public setter for data (which the
+// grid's modify query may refuse): numeric texts become numbers, and a text
+// starting with "=" stays that text.
 void SetCellText(TKtCustomGrid& grid, int col, int row, WideStringView text);
 
 }  // namespace plu

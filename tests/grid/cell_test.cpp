@@ -137,6 +137,13 @@ TEST_F(CellText, FormulaTextIsAStringWithoutFormulaSupport) {
     grid.SetOptionsEx(grid.OptionsEx().With(TGridOptionEx::goxSupportFormula));
     c.SetText(u"=");  // a lone "=" is text
     EXPECT_EQ(c.Kind(), TKtValueKind::vkString);
+    // Data text never starts a formula, even one that would not compile;
+    // numbers in it are still numbers.
+    c.SetDataText(u"=   h    SH`OP");
+    EXPECT_EQ(c.Kind(), TKtValueKind::vkString);
+    EXPECT_EQ(c.GetText(), u"=   h    SH`OP");
+    c.SetDataText(u"12");
+    EXPECT_EQ(c.Kind(), TKtValueKind::vkInteger);
 }
 
 TEST_F(CellText, NotMaintainedDataIsLeftToTheOwner) {

@@ -50,6 +50,10 @@ TEST_F(DownloadTest, SmallAccentedLetterFailsOnceAndIsUpperCasedForTheNextStart)
     d.ValidateSheet();
     EXPECT_FALSE(d.ValidationFailed);
     EXPECT_TRUE(d.MarkedRows().empty());
+    // A name read from the scale may start with "=": upper-cased, it stays text.
+    SetCellText(window.Sheet(), kColName, 11, u"=pears");
+    d.ValidateSheet();
+    EXPECT_EQ(window.Text(kColName, 11), u"=PEARS");
 }
 
 TEST_F(DownloadTest, ValidationMarksEveryBadRowAndLeavesTheSelectionOnTheLast) {

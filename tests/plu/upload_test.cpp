@@ -74,6 +74,24 @@ TEST_F(UploadTest, BusinessLinesWithAWrongChecksumAreAskedForAgain) {
     EXPECT_EQ(window.Text(kColBusiness, kBusinessNameRow), u"");
 }
 
+TEST_F(UploadTest, NamesStartingWithAnEqualsSignStayNames) {
+    // The scale holds any text: the sheet keeps it as text, not as a formula
+    // (one that does not compile used to escape the reply handler, so that
+    // the business lines were asked for again and again).
+    upload().menuUpLoadClick();
+    state().FrameInFlight = BeginUploadFrame();
+    upload().BeginUploadReply(BusinessBody("=   h    SH`OP", "=1+2"));
+    EXPECT_EQ(window.Text(kColBusiness, kBusinessNameRow), u"=   h    SH`OP");
+    EXPECT_EQ(window.Text(kColBusiness, kSecondLineRow), u"=1+2");
+    EXPECT_EQ(state().NextFrame, NextRecordFrame());
+    state().FrameInFlight = NextRecordFrame();
+    upload().UploadReply(
+        RecordReplyBody(1, ScalePlu{false, "=PEARS(", "=2*3", 9, 0, 100, 0, 42}));
+    EXPECT_EQ(window.Text(kColName, 4), u"=PEARS(");
+    EXPECT_EQ(window.Text(kColIngredients, 4), u"=2*3");
+    EXPECT_EQ(window.Text(kColItemCode, 4), u"00042");
+}
+
 TEST_F(UploadTest, RecordsFillTheRowTheirNumberSelects) {
     upload().UploadReply(Record(1, 1250, 1500, 0));
     EXPECT_EQ(window.Text(kColName, 4), u"PEARS");
