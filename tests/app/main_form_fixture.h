@@ -121,7 +121,8 @@ class MainFormTest : public ::testing::Test {
     TVexaSheetControl& Control() { return form->SheetControl(); }
     TVexaGridSheet& Active() { return *Control().ActiveSheet(); }
     WideString Text(int col, int row) { return ShownText(Active(), col, row); }
-    void Type(int col, int row, WideStringView text) { SetCellText(Active(), col, row, text); }
+    // What the user types: a text starting with "=" becomes a formula.
+    void Type(int col, int row, WideStringView text) { Active().GetCell(col, row).SetText(text); }
 
     ScopedRegionalSettings settings_;
     FixedTextMeasurer measurer_;

@@ -104,10 +104,15 @@ class FormulaSave : public ::testing::Test {
         int status = 0;
         test::Run("test -x /usr/bin/soffice", &status);
         if (status != 0) return false;
-        test::Run("cd " + dir_.File("") + " && HOME=" + dir_.File("") +
-                      " timeout 120 /usr/bin/soffice --headless --convert-to " + format +
-                      " --outdir " + dir_.File(out) + " " + path_ + " >/dev/null 2>&1",
-                  &status);
+        // LibreOffice's first start on a fresh machine, beside another test
+        // starting it too, has been seen to exit with 1 at once: one retry.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            test::Run("cd " + dir_.File("") + " && HOME=" + dir_.File("") +
+                          " timeout 120 /usr/bin/soffice --headless --convert-to " + format +
+                          " --outdir " + dir_.File(out) + " " + path_ + " >/dev/null 2>&1",
+                      &status);
+            if (status == 0) break;
+        }
         EXPECT_EQ(status, 0);
         return true;
     }
