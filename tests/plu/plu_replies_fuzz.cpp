@@ -128,10 +128,16 @@ class Window : public IPluHost, public ILinkHost {
         const auto mark = [&](int row, int firstCol, int lastCol, int first) {
             const TKwGridRow* list = grid.Cells().Get(row);
             if (!list) return;
-            list->ForAllInRange(firstCol, lastCol, [&](int col, TKtSparseList::Item item) {
-                if (!reinterpret_cast<const TKtCell*>(item)->IsEmpty())
-                    held.set(static_cast<std::size_t>(first + col - firstCol));
-                return 0;
+            // Read the row's slots in place: this runs on every switch of
+            // state. The value columns lie in a row's first section (a
+            // section holds 16 slots at least), so there is one run at most
+            // and it starts at firstCol.
+            static_assert(kColItemCode < 16);
+            list->ForSlotRuns(firstCol, lastCol, [&](const TKtSparseList::Item* slot, int n) {
+                for (int k = 0; k < n; ++k) {
+                    const auto* cell = reinterpret_cast<const TKtCell*>(slot[k]);
+                    if (cell && !cell->IsEmpty()) held.set(static_cast<std::size_t>(first + k));
+                }
             });
         };
         mark(kBusinessNameRow, kColBusiness, kColBusiness, 0);

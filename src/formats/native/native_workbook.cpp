@@ -38,6 +38,17 @@ void TKtFormatStrings::Put(std::unique_ptr<TKtFormatRecord> record) {
 
 void TKtColInfoList::Assign(int first, int last, int width, uint16_t xf, uint16_t options) {
     if (last < first) return;
+    const TKtColInfo info{first, width, xf, options};
+    // Columns set in ascending order (a grid's, when building) land after
+    // every run: extend the last run or add one, without searching.
+    if (!runs_.empty() && runs_.rbegin()->second.Last < first) {
+        Run& tail = runs_.rbegin()->second;
+        if (tail.Last + 1 == first && tail.Info.SameFormat(info))
+            tail.Last = last;
+        else
+            runs_.emplace_hint(runs_.end(), first, Run{last, info});
+        return;
+    }
     // Cut the runs that reach into [first, last] and drop the ones inside it.
     auto it = runs_.lower_bound(first);
     if (it != runs_.begin()) {
@@ -53,7 +64,6 @@ void TKtColInfoList::Assign(int first, int last, int width, uint16_t xf, uint16_
         if (it->second.Last > last) runs_[last + 1] = Run{it->second.Last, it->second.Info};
         it = runs_.erase(it);
     }
-    const TKtColInfo info{first, width, xf, options};
     // Neighbouring runs with the same entry become one, so equal columns set
     // one by one (a grid's columns when building) stay one run.
     auto at = runs_.emplace(first, Run{last, info}).first;
